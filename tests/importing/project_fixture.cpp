@@ -3,6 +3,8 @@
 #include "data/project_factory.h"
 #include "domain/ids.h"
 
+#include <utility>
+
 namespace zorvek::test {
 
 namespace {
@@ -18,6 +20,18 @@ QString add_copy_of_first(OrderedMap<QString, Entity>& entities, const QString& 
   entity.sort_order = static_cast<int>(entities.size());
   entities.insert_or_assign(entity.id, entity);
   return entity.id;
+}
+
+// A new record in `records`, with a new id, the fixture's stamps and the next sort order; its id.
+template <class Record>
+QString add_stamped(OrderedMap<QString, Record>& records, Record record) {
+  record.id = new_id();
+  record.created_at = STAMP;
+  record.updated_at = STAMP;
+  record.sort_order = static_cast<int>(records.size());
+  const QString id = record.id;
+  records.insert_or_assign(id, std::move(record));
+  return id;
 }
 
 }  // namespace
@@ -47,16 +61,11 @@ QString add_branch(ProjectAggregate& project, const QString& name, const QString
 
 QString add_class(ProjectAggregate& project, const QString& name, const QString& code, const QString& grade_label,
                   const QString& branch_id, const QString& site_id) {
-  const QString id = new_id();
-  project.classes.insert_or_assign(id, NamedEntity{.id = id,
-                                                   .name = name,
-                                                   .code = code,
-                                                   .created_at = STAMP,
-                                                   .updated_at = STAMP,
-                                                   .sort_order = static_cast<int>(project.classes.size()),
-                                                   .grade_label = grade_label,
-                                                   .site_id = site_id,
-                                                   .color_value = QStringLiteral("#336699")});
+  const QString id = add_stamped(project.classes, NamedEntity{.name = name,
+                                                               .code = code,
+                                                               .grade_label = grade_label,
+                                                               .site_id = site_id,
+                                                               .color_value = QStringLiteral("#336699")});
   project.class_branch_assignments.insert_or_assign(id, branch_id);
   return id;
 }
@@ -66,26 +75,12 @@ QString add_class(ProjectAggregate& project, const QString& name, const QString&
 }
 
 QString add_teacher(ProjectAggregate& project, const QString& name) {
-  const QString id = new_id();
-  project.teachers.insert_or_assign(id, Teacher{.id = id,
-                                                .name = name,
-                                                .created_at = STAMP,
-                                                .updated_at = STAMP,
-                                                .sort_order = static_cast<int>(project.teachers.size()),
-                                                .color_value = QStringLiteral("#993366")});
-  return id;
+  return add_stamped(project.teachers, Teacher{.name = name, .color_value = QStringLiteral("#993366")});
 }
 
 QString add_subject(ProjectAggregate& project, const QString& name, const QString& code) {
-  const QString id = new_id();
-  project.subjects.insert_or_assign(id, NamedEntity{.id = id,
-                                                    .name = name,
-                                                    .code = code,
-                                                    .created_at = STAMP,
-                                                    .updated_at = STAMP,
-                                                    .sort_order = static_cast<int>(project.subjects.size()),
-                                                    .color_value = QStringLiteral("#336699")});
-  return id;
+  return add_stamped(project.subjects,
+                     NamedEntity{.name = name, .code = code, .color_value = QStringLiteral("#336699")});
 }
 
 std::map<QString, QStringList> class_names_by_group(const ProjectAggregate& project) {

@@ -67,6 +67,15 @@ struct ShapeWriter {
     weekly(day, lesson_number, class_name, half(class_name, subject, number), subject,
            half(class_name, subject, number) + QStringLiteral(" tanára"));
   }
+  // The `number`th second-language group "<block> 2.ny <number>" of a grade block over
+  // `classes`, taught by its own teacher on lesson 4 of the `days` days from `first_day`.
+  void language_group(const QString& block, int number, const QStringList& classes, int first_day, int days) const {
+    const QString group = QStringLiteral("%1 2.ny %2").arg(block).arg(number);
+    school.group_classes[group] = classes;
+    for (int day = first_day; day < first_day + days; ++day) {
+      weekly(day, 4, {}, group, QStringLiteral("második nyelv"), group + QStringLiteral(" tanára"));
+    }
+  }
 };
 
 // Weekly rows, each written as its day, lesson, class, group, subject, teacher and room.
@@ -189,13 +198,7 @@ inline KretaWeeklySchool overlapping_blocks(int groups) {
   const QStringList first_classes{QStringLiteral("9.A"), QStringLiteral("9.B")};
   const QStringList second_classes{QStringLiteral("9.B"), QStringLiteral("9.C")};
   const auto block = [&](const QString& label, const QStringList& classes, int first_day, const QString& outside) {
-    for (int number = 1; number <= groups; ++number) {
-      const QString group = QStringLiteral("%1 2.ny %2").arg(label).arg(number);
-      school.group_classes[group] = classes;
-      for (int day = first_day; day < first_day + 2; ++day) {
-        write.weekly(day, 4, {}, group, QStringLiteral("második nyelv"), group + QStringLiteral(" tanára"));
-      }
-    }
+    for (int number = 1; number <= groups; ++number) write.language_group(label, number, classes, first_day, 2);
     for (int day = first_day; day < first_day + 2; ++day) {
       for (int number = 1; number <= 2; ++number) {
         write.weekly_half(day, 4, outside, QStringLiteral("informatika"), number);
@@ -293,11 +296,7 @@ inline KretaWeeklySchool pair_on_some_days_beside_a_block(int block_groups) {
   write.weekly_half(3, 3, name, QStringLiteral("matematika"), 2);
   write.weekly(0, 1, QStringLiteral("9.B"), {}, QStringLiteral("magyar"), QStringLiteral("9.B magyartanára"));
   for (int number = 1; number <= block_groups; ++number) {
-    const QString group = QStringLiteral("9.BC 2.ny %1").arg(number);
-    school.group_classes[group] = QStringList{QStringLiteral("9.B"), name};
-    for (int day = 0; day < 4; ++day) {
-      write.weekly(day, 4, {}, group, QStringLiteral("második nyelv"), group + QStringLiteral(" tanára"));
-    }
+    write.language_group(QStringLiteral("9.BC"), number, {QStringLiteral("9.B"), name}, 0, 4);
   }
   write.weekly_half(4, 2, name, QStringLiteral("magyar"), 2);
   write.weekly(4, 2, {}, QStringLiteral("9.BC 2.ny 1"), QStringLiteral("második nyelv"),

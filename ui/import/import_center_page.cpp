@@ -3,6 +3,7 @@
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 #include "ui/import/import_source_card.h"
+#include "ui/import/import_source_row.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
@@ -23,17 +24,10 @@ namespace zorvek {
 
 namespace {
 
-struct SourceCardRow {
-  SourceContractId contract;
-  QString title;
-  QString description;
-  QString icon_kind;
-};
-
 // The detailed source cards in row order. Built on first use: the contracts are constants of
 // other translation units.
-const std::array<SourceCardRow, ImportCenterPage::SOURCE_CARD_COUNT>& source_card_rows() {
-  static const std::array<SourceCardRow, ImportCenterPage::SOURCE_CARD_COUNT> rows{{
+const std::array<ImportSourceRow, ImportCenterPage::SOURCE_CARD_COUNT>& source_card_rows() {
+  static const std::array<ImportSourceRow, ImportCenterPage::SOURCE_CARD_COUNT> rows{{
       {TEACHERS_V1.contract_id, QStringLiteral("Tanárok"),
        QStringLiteral("Pedagógusnevek és az auditált, nem HR-jellegű forrásmezők."), QStringLiteral("teachers")},
       {CLASSES_V1.contract_id, QStringLiteral("Osztályok"),
@@ -276,7 +270,7 @@ void ImportCenterPage::build_detailed_view() {
   layout->addWidget(source_view, 1);
 
   for (std::size_t index = 0; index < source_cards.size(); ++index) {
-    const SourceCardRow& row = source_card_rows().at(index);
+    const ImportSourceRow& row = source_card_rows().at(index);
     auto* card = new ImportSourceCard(row.contract, row.title, row.description, row.icon_kind,
                                       static_cast<int>(index) + 1, source_view);
     connect(card, &ImportSourceCard::requested, this, &ImportCenterPage::fileRequested);

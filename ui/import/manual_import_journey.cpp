@@ -1,6 +1,7 @@
 #include "ui/import/manual_import_journey.h"
 
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "ui/import/import_source_row.h"
 #include "ui/import/manual_import_completion_page.h"
 #include "ui/import/manual_import_source_help.h"
 #include "ui_system/components/panel_parts.h"
@@ -30,13 +31,6 @@ namespace zorvek {
 
 namespace {
 
-struct ManualStep {
-  SourceContractId contract;
-  QString title;
-  QString description;
-  QString icon_kind;
-};
-
 // The word forms of one kind of entity, keyed by the ending of its contract's source kind.
 struct EntityCopy {
   QString suffix;
@@ -46,8 +40,8 @@ struct EntityCopy {
 };
 
 // Built on first use: the contracts are constants of another translation unit.
-const std::array<ManualStep, ManualImportJourney::STEP_COUNT>& manual_steps() {
-  static const std::array<ManualStep, ManualImportJourney::STEP_COUNT> steps{{
+const std::array<ImportSourceRow, ManualImportJourney::STEP_COUNT>& manual_steps() {
+  static const std::array<ImportSourceRow, ManualImportJourney::STEP_COUNT> steps{{
       {TEACHERS_V1.contract_id, QStringLiteral("Tanárok"),
        QStringLiteral("Adj hozzá tanárokat egyenként, listából vagy KRÉTA-fájlból."), QStringLiteral("teachers")},
       {CLASSES_V1.contract_id, QStringLiteral("Osztályok"),
@@ -135,7 +129,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
   layout->addLayout(heading_row);
 
   std::vector<ManualImportStepBar::Step> steps;
-  for (const ManualStep& step : manual_steps()) steps.push_back({.title = step.title, .icon_kind = step.icon_kind});
+  for (const ImportSourceRow& step : manual_steps()) steps.push_back({.title = step.title, .icon_kind = step.icon_kind});
   step_row = new ManualImportStepBar(steps, this);
   layout->addLayout(step_row);
 
@@ -397,7 +391,7 @@ void ManualImportJourney::skip_current() {
 }
 
 void ManualImportJourney::refresh() {
-  const ManualStep& step = manual_steps().at(static_cast<std::size_t>(current_step_));
+  const ImportSourceRow& step = manual_steps().at(static_cast<std::size_t>(current_step_));
   const EntityCopy& copy = entity_copy(step.contract);
   const QString singular_upper = capitalised(copy.singular);
 

@@ -267,14 +267,10 @@ void CreateLessonDialog::refresh_additional_teachers(const std::optional<QString
 void CreateLessonDialog::refresh_additional_classes(const std::optional<QStringList>& ticked) {
   const QStringList chosen = ticked ? *ticked : additional_classes->selected_ids();
   const std::optional<QString> primary = chosen_id(school_class);
-  const auto branch_of = [this](const QString& class_id) -> std::optional<QString> {
-    const QString* branch = project_.class_branch_assignments.find(class_id);
-    return branch ? std::optional<QString>(*branch) : std::nullopt;
-  };
-  const std::optional<QString> branch = primary ? branch_of(*primary) : std::nullopt;
+  const std::optional<QString> branch = primary ? project_.class_branch_id(*primary) : std::nullopt;
   QList<CheckableComboItem> items;
   for (const NamedEntity* record : by_name(project_.classes)) {
-    if (record->id == primary || branch_of(record->id) != branch) continue;
+    if (record->id == primary || project_.class_branch_id(record->id) != branch) continue;
     if (!record->active && !chosen.contains(record->id)) continue;
     items.push_back({.id = record->id, .label = entry_text(*record)});
   }

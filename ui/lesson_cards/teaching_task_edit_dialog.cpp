@@ -425,12 +425,10 @@ QStringList TeachingTaskEditDialog::selected_class_ids() const {
 
 void TeachingTaskEditDialog::refresh_additional_classes() {
   const std::optional<QString> primary = chosen_id(school_class);
-  const auto branch_of = [this](const QString& id) {
-    const QString* branch = project_.class_branch_assignments.find(id);
-    return branch ? std::optional<QString>(*branch) : std::nullopt;
+  const std::optional<QString> branch = primary ? project_.class_branch_id(*primary) : std::nullopt;
+  const auto offered = [&](const NamedEntity& record) {
+    return record.id != primary && project_.class_branch_id(record.id) == branch;
   };
-  const std::optional<QString> branch = primary ? branch_of(*primary) : std::nullopt;
-  const auto offered = [&](const NamedEntity& record) { return record.id != primary && branch_of(record.id) == branch; };
   const QList<MultiEntityItem> items = picker_items<NamedEntity>(project_.classes, offered);
   QSet<QString> checked = as_set(additional_classes_filled_ ? additional_classes->selected_ids() : start_.additional_class_ids);
   additional_classes_filled_ = true;

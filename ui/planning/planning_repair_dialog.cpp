@@ -2,6 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
+#include "ui/planning/screen_share_size.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
@@ -9,11 +10,9 @@
 #include "ui_system/components/plain_text_labels.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QSet>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -30,14 +29,6 @@ constexpr int ACTION_ID_ROLE = Qt::UserRole;
 constexpr qsizetype DESCRIBED_CARDS = 6;
 
 const QString SEPARATOR = QStringLiteral(" — ");
-
-// The dialog fills most of a small screen and stays within a comfortable size on a large one.
-QSize dialog_size(const QWidget* parent) {
-  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) return {900, 580};
-  const QRect available = screen->availableGeometry();
-  return {std::max(760, std::min(960, available.width() - 64)), std::max(500, std::min(620, available.height() - 72))};
-}
 
 qsizetype affected_count(const PlanningRepairAction& action) {
   QSet<QString> ids(action.card_ids.begin(), action.card_ids.end());
@@ -111,7 +102,8 @@ PlanningRepairDialog::PlanningRepairDialog(PlanningRepairReport report, QWidget*
   setWindowTitle(QStringLiteral("Tervezés előtti ellenőrzés"));
   setModal(true);
   setAccessibleName(QStringLiteral("Automatikus tervezés előtti javítósegéd"));
-  resize(dialog_size(parent));
+  // Most of a small screen, and a comfortable size on a large one.
+  resize(screen_share_size(parent, {760, 500}, {960, 620}, {900, 580}));
   setMinimumSize(720, 480);
 
   auto* layout = new QVBoxLayout(this);

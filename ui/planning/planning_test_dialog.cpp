@@ -1,6 +1,7 @@
 #include "ui/planning/planning_test_dialog.h"
 
 #include "application/planning/readiness/cards_without_room.h"
+#include "ui/planning/screen_share_size.h"
 
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/buttons.h"
@@ -11,11 +12,9 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -69,18 +68,6 @@ LevelLook level_look(PlanningTestLevel level) {
       break;
   }
   return {"green", QStringLiteral("Rendben"), Qt::darkGreen};
-}
-
-// Most of a small screen, at most 1080 × 720, and never below 800 × 540.
-QSize dialog_size(const QWidget* parent) {
-  const QScreen* screen = parent != nullptr && parent->screen() != nullptr ? parent->screen()
-                                                                           : QGuiApplication::primaryScreen();
-  QSize size(980, 650);
-  if (screen != nullptr) {
-    const QRect available = screen->availableGeometry();
-    size = {std::min(1080, available.width() - 64), std::min(720, available.height() - 72)};
-  }
-  return size.expandedTo({800, 540});
 }
 
 QString helper_text(const PlanningTestReport& report) {
@@ -156,7 +143,8 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   setWindowTitle(QStringLiteral("Órarend tesztelése"));
   setModal(true);
   setAccessibleName(QStringLiteral("Részletes órarendteszt"));
-  resize(dialog_size(parent));
+  // Most of a small screen, at most 1080 × 720, and never below 800 × 540.
+  resize(screen_share_size(parent, {800, 540}, {1080, 720}, {980, 650}));
   setMinimumSize(760, 500);
 
   auto* layout = new QVBoxLayout(this);

@@ -71,20 +71,28 @@ std::vector<PlannedAssignment> DeferredCardRepair::repair_movable_assignments(
   return movable;
 }
 
+std::optional<PlannedAssignment> DeferredCardRepair::moved_to_candidate(const QString& lesson_id,
+                                                                       const QString& profile_id,
+                                                                       const std::vector<GridCell>& cells,
+                                                                       const PlannerStrategy& strategy) {
+  std::optional<PlannedAssignment> moved = planner_.candidate_assignment(lesson_id, profile_id, cells, strategy);
+  if (!moved || !planner_.move_assignment(*moved, moved->target)) return std::nullopt;
+  return moved;
+}
+
 bool DeferredCardRepair::repair_one_deferred(const QString& lesson_id, const QString& profile_id,
                                              ConstructionState& state, const std::vector<GridCell>& cells,
                                              int limit, const PlannerStrategy& strategy) {
   for (const PlannedAssignment& outgoing : repair_movable_assignments(lesson_id, profile_id, state.assignments, limit)) {
     if (planner_.stop_requested()) return false;
     if (!planner_.remove_assignment(outgoing)) continue;
-    std::optional<PlannedAssignment> incoming = planner_.candidate_assignment(lesson_id, profile_id, cells, strategy);
-    if (!incoming || !planner_.move_assignment(*incoming, incoming->target)) {
+    std::optional<PlannedAssignment> incoming = moved_to_candidate(lesson_id, profile_id, cells, strategy);
+    if (!incoming) {
       planner_.restore_removed({outgoing});
       continue;
     }
-    std::optional<PlannedAssignment> moved =
-        planner_.candidate_assignment(outgoing.lesson_id, profile_id, cells, strategy);
-    if (!moved || !planner_.move_assignment(*moved, moved->target)) {
+    std::optional<PlannedAssignment> moved = moved_to_candidate(outgoing.lesson_id, profile_id, cells, strategy);
+    if (!moved) {
       planner_.remove_assignment(*incoming);
       planner_.restore_removed({outgoing});
       continue;
@@ -116,21 +124,19 @@ bool DeferredCardRepair::repair_one_deferred_two_step(const QString& lesson_id, 
         planner_.restore_removed({first});
         continue;
       }
-      std::optional<PlannedAssignment> incoming = planner_.candidate_assignment(lesson_id, profile_id, cells, strategy);
-      if (!incoming || !planner_.move_assignment(*incoming, incoming->target)) {
+      std::optional<PlannedAssignment> incoming = moved_to_candidate(lesson_id, profile_id, cells, strategy);
+      if (!incoming) {
         planner_.restore_removed({first, second});
         continue;
       }
-      std::optional<PlannedAssignment> first_moved =
-          planner_.candidate_assignment(first.lesson_id, profile_id, cells, strategy);
-      if (!first_moved || !planner_.move_assignment(*first_moved, first_moved->target)) {
+      std::optional<PlannedAssignment> first_moved = moved_to_candidate(first.lesson_id, profile_id, cells, strategy);
+      if (!first_moved) {
         planner_.remove_assignment(*incoming);
         planner_.restore_removed({first, second});
         continue;
       }
-      std::optional<PlannedAssignment> second_moved =
-          planner_.candidate_assignment(second.lesson_id, profile_id, cells, strategy);
-      if (!second_moved || !planner_.move_assignment(*second_moved, second_moved->target)) {
+      std::optional<PlannedAssignment> second_moved = moved_to_candidate(second.lesson_id, profile_id, cells, strategy);
+      if (!second_moved) {
         planner_.remove_assignment(*first_moved);
         planner_.remove_assignment(*incoming);
         planner_.restore_removed({first, second});

@@ -36,6 +36,11 @@ class DeferredCardRepair {
                            const std::vector<GridCell>& cells, int limit, const PlannerStrategy& strategy);
   bool repair_one_deferred_two_step(const QString& lesson_id, const QString& profile_id, ConstructionState& state,
                                     const std::vector<GridCell>& cells, int limit, const PlannerStrategy& strategy);
+  // The card moved to the cell that the planner offers it among `cells` under `strategy`; none
+  // when it is offered none or the move is refused.
+  std::optional<PlannedAssignment> moved_to_candidate(const QString& lesson_id, const QString& profile_id,
+                                                      const std::vector<GridCell>& cells,
+                                                      const PlannerStrategy& strategy);
 
   IncrementalPlacementPlanner& planner_;
   PlanningWorkspace& session_;

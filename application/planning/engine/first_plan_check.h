@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/planner_phase_parts.h"
 
 #include <QStringList>
 
@@ -9,11 +10,9 @@ namespace zorvek {
 
 // The authoritative check of a run's first plan, which takes back what the whole plan's
 // errors name. It works on the run's shared state.
-class FirstPlanCheck {
+class FirstPlanCheck : PlannerPhaseParts {
  public:
-  explicit FirstPlanCheck(IncrementalPlacementPlanner& planner)
-      : planner_(planner), session_(planner.session()), options_(planner.options()),
-        principles_(planner.principles()) {}
+  explicit FirstPlanCheck(IncrementalPlacementPlanner& planner) : PlannerPhaseParts(planner) {}
 
   // The whole placement set is judged, once per repetition, and every planned card named in an
   // error leaves together with its linked unit, unless the mending (class_gap_closing.h) keeps
@@ -24,12 +23,6 @@ class FirstPlanCheck {
   // The records and the deferred cards follow.
   void check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
                         DeferredByProfile& deferred_by_profile);
-
- private:
-  IncrementalPlacementPlanner& planner_;
-  PlanningWorkspace& session_;
-  const PlannerOptions& options_;
-  const TimetablePrinciplesEvaluator& principles_;
 };
 
 }  // namespace zorvek

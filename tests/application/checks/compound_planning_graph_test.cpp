@@ -30,6 +30,15 @@ QStringList relations(const CompoundPlanningGraph& graph) {
   return found;
 }
 
+// The project's graph holds these relations, in any order, and raises no issue.
+void expect_relation_set(const ProjectAggregate& project, const QStringList& expected, const char* name) {
+  const CompoundPlanningGraph compiled = compile_compound_planning_graph(project);
+  QStringList found = relations(compiled);
+  found.sort();
+  EXPECT_EQ(found, expected) << name;
+  EXPECT_TRUE(compiled.issues.isEmpty()) << name;
+}
+
 // Two groups "g" and "h" of class k1.
 CheckProject two_groups() {
   CheckProject school;
@@ -210,11 +219,7 @@ TEST_F(CompoundGraphTest, AGroupThatMeetsDifferentPartnersOnDifferentDaysPairsWi
     fixture.add_rule("r1", "parallel_groups_same_time", {.groups = {"m1", "a2"}});
     fixture.add_rule("r2", "parallel_groups_same_time", {.groups = {"a1", "m2"}});
     fixture.add_rule("r3", "parallel_groups_same_time", {.groups = {"m1", "m2"}});
-    const CompoundPlanningGraph compiled = compile_compound_planning_graph(fixture.project);
-    QStringList found = relations(compiled);
-    found.sort();
-    EXPECT_EQ(found, test.relations) << test.name;
-    EXPECT_TRUE(compiled.issues.isEmpty()) << test.name;
+    expect_relation_set(fixture.project, test.relations, test.name);
   }
 }
 
@@ -248,11 +253,7 @@ TEST_F(CompoundGraphTest, WithoutPlacementsAGroupIsSharedOutAmongPartnersThatNev
     fixture.add_group("n2", "n2", {"k1", "k2"});
     for (const auto& [card, group] : test.cards) fixture.add_card(card, {.teacher = "t" + group, .group = group});
     for (const auto& [rule, groups] : test.rules) fixture.add_rule(rule, "parallel_groups_same_time", {.groups = groups});
-    const CompoundPlanningGraph compiled = compile_compound_planning_graph(fixture.project);
-    QStringList found = relations(compiled);
-    found.sort();
-    EXPECT_EQ(found, test.relations) << test.name;
-    EXPECT_TRUE(compiled.issues.isEmpty()) << test.name;
+    expect_relation_set(fixture.project, test.relations, test.name);
   }
 }
 

@@ -3,10 +3,10 @@
 // the weekly timetable, the teaching assignment and the master data alike, and a spelling of
 // another class stays another class; never two classes of one, silently.
 #include "importing/services/kreta_timetable_import_service.h"
-#include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_review_session.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/kreta_weekly_workbook_fixture.h"
+#include "tests/importing/master_data_link_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 
@@ -45,13 +45,10 @@ qsizetype assignment_classes(const test::Files& files, const QString& spelling) 
 bool master_data_offers_the_class(const test::Files& files, const QString& spelling) {
   ProjectAggregate project = test::school_project();
   const QString existing = test::add_class(project, QStringLiteral("9.A"), QStringLiteral("9A"), QStringLiteral("9. évfolyam"));
-  const QString path = files.path(QStringLiteral("osztalyok.xlsx"));
-  test::write_xlsx(path, {{QStringLiteral("Osztályok"),
-                           {{QStringLiteral("Osztály neve"), QStringLiteral("Évfolyam")},
-                            {spelling, QStringLiteral("9. évfolyam")}}}});
-  const ImportReviewSession session = ImportReviewSession::from_file(path, project);
-  const std::optional<MasterDataMappingDecision> decision = session.decision_for(QStringLiteral("Osztályok!2"));
-  return decision && decision->action == ImportAction::Link && decision->target_id == existing;
+  return test::master_data_links_the_row(files, project, existing,
+                                         {QStringLiteral("Osztályok"),
+                                          {{QStringLiteral("Osztály neve"), QStringLiteral("Évfolyam")},
+                                           {spelling, QStringLiteral("9. évfolyam")}}});
 }
 
 TEST(ClassSpellingsAcrossImports, EverySpellingOfOneClassIsThatClassInEveryImport) {

@@ -5,10 +5,10 @@
 // the master data's) and in the master data (offered as the project's); another name stays
 // another. Never two teachers of one, silently.
 #include "importing/services/kreta_timetable_import_service.h"
-#include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_review_session.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/kreta_weekly_workbook_fixture.h"
+#include "tests/importing/master_data_link_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 
@@ -55,13 +55,10 @@ std::pair<qsizetype, qsizetype> assignment_additions(const test::Files& files, c
 bool master_data_offers_the_teacher(const test::Files& files, const QString& spelling) {
   ProjectAggregate project = test::school_project();
   const QString existing = test::add_teacher(project, TEACHER);
-  const QString path = files.path(QStringLiteral("tanarok.xlsx"));
-  test::write_xlsx(path, {{QStringLiteral("Tanárok"),
-                           {{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
-                            {spelling, QStringLiteral("7000000001")}}}});
-  const ImportReviewSession session = ImportReviewSession::from_file(path, project);
-  const std::optional<MasterDataMappingDecision> decision = session.decision_for(QStringLiteral("Tanárok!2"));
-  return decision && decision->action == ImportAction::Link && decision->target_id == existing;
+  return test::master_data_links_the_row(files, project, existing,
+                                         {QStringLiteral("Tanárok"),
+                                          {{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
+                                           {spelling, QStringLiteral("7000000001")}}});
 }
 
 struct Spelling {
@@ -81,23 +78,42 @@ const Spelling TEACHER_SPELLINGS[] = {
     {"another teacher", QStringLiteral("Kiss Ágota"), false, false},
 };
 
+// Which name a case spells in the weekly timetable's second lesson and in the teaching
+// assignment's row; the other name is written as the project has it.
+enum class Spelled { Teacher, Subject };
+
+// The weekly timetable and the teaching assignment read the case's spelling as one teacher (or
+// subject) where it is the same, the timetable warns with `warning` (the spelling for %1)
+// where it still differs after tidying, and the assignment adds a record only for another name.
+void expect_timetable_and_assignment_read(const test::Files& files, const Spelling& c, Spelled spelled,
+                                          const QString& warning) {
+  const bool teacher_spelled = spelled == Spelled::Teacher;
+  const QString teacher = teacher_spelled ? c.text : TEACHER;
+  const QString subject = teacher_spelled ? SUBJECT : c.text;
+  const KretaTimetablePreview preview = timetable(files, teacher, subject);
+  EXPECT_EQ(teacher_spelled ? preview.teacher_count() : preview.subject_count(), c.same ? 1 : 2) << "weekly timetable";
+  EXPECT_EQ(preview.warnings.contains(warning.arg(c.text)), c.still_differs)
+      << preview.warnings.join(u'\n').toStdString();
+  const auto [teachers_added, subjects_added] = assignment_additions(files, teacher, subject);
+  EXPECT_EQ(teacher_spelled ? teachers_added : subjects_added, c.same ? 0 : 1) << "teaching assignment";
+}
+
 TEST(NameSpellingsAcrossImports, EverySpellingOfOneTeacherIsThatTeacherInEveryImport) {
+  const QString warning = QStringLiteral(
+      "1 tanár több írásmóddal is szerepel a fájlban, ezért mindegyikből egy tanár lett, a zárójel előtti néven: "
+      "„Kiss Ágnes” („%1”). Ha valamelyik külön tanár, javítsd a forrásfájlban, és importáld újra.");
   for (const Spelling& c : TEACHER_SPELLINGS) {
     SCOPED_TRACE(c.title);
     const test::Files files;
-    const KretaTimetablePreview preview = timetable(files, c.text, SUBJECT);
-    EXPECT_EQ(preview.teacher_count(), c.same ? 1 : 2) << "weekly timetable";
-    const QString warning = QStringLiteral(
-        "1 tanár több írásmóddal is szerepel a fájlban, ezért mindegyikből egy tanár lett, a zárójel előtti néven: "
-        "„Kiss Ágnes” („%1”). Ha valamelyik külön tanár, javítsd a forrásfájlban, és importáld újra.")
-                                .arg(c.text);
-    EXPECT_EQ(preview.warnings.contains(warning), c.still_differs) << preview.warnings.join(u'\n').toStdString();
-    EXPECT_EQ(assignment_additions(files, c.text, SUBJECT).first, c.same ? 0 : 1) << "teaching assignment";
+    expect_timetable_and_assignment_read(files, c, Spelled::Teacher, warning);
     EXPECT_EQ(master_data_offers_the_teacher(files, c.text), c.same) << "master data";
   }
 }
 
 TEST(NameSpellingsAcrossImports, EverySpellingOfOneSubjectIsThatSubjectInTheTimetableAndTheAssignment) {
+  const QString warning = QStringLiteral(
+      "1 tantárgy több írásmóddal is szerepel a fájlban, ezért mindegyikből egy tantárgy lett, a zárójel előtti "
+      "néven: „Ének-zene” („%1”). Ha valamelyik külön tantárgy, javítsd a forrásfájlban, és importáld újra.");
   const Spelling cases[] = {
       {"a doubled space", QStringLiteral("Ének-zene "), true, false},
       {"the accent as a combining mark", QStringLiteral("E\u0301nek-zene"), true, false},
@@ -107,15 +123,7 @@ TEST(NameSpellingsAcrossImports, EverySpellingOfOneSubjectIsThatSubjectInTheTime
   };
   for (const Spelling& c : cases) {
     SCOPED_TRACE(c.title);
-    const test::Files files;
-    const KretaTimetablePreview preview = timetable(files, TEACHER, c.text);
-    EXPECT_EQ(preview.subject_count(), c.same ? 1 : 2) << "weekly timetable";
-    const QString warning = QStringLiteral(
-        "1 tantárgy több írásmóddal is szerepel a fájlban, ezért mindegyikből egy tantárgy lett, a zárójel előtti "
-        "néven: „Ének-zene” („%1”). Ha valamelyik külön tantárgy, javítsd a forrásfájlban, és importáld újra.")
-                                .arg(c.text);
-    EXPECT_EQ(preview.warnings.contains(warning), c.still_differs) << preview.warnings.join(u'\n').toStdString();
-    EXPECT_EQ(assignment_additions(files, TEACHER, c.text).second, c.same ? 0 : 1) << "teaching assignment";
+    expect_timetable_and_assignment_read(test::Files(), c, Spelled::Subject, warning);
   }
 }
 

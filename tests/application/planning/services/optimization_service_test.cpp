@@ -3,6 +3,7 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/optimization_acceptance.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/services/change_set_fingerprints.h"
 #include "tests/application/planning/services/early_exit_cases.h"
 
 #include "tests/support/lesson_relation_rules.h"
@@ -57,16 +58,9 @@ TEST_F(OptimizationServiceTest, AGapIsClosedByAChangeSetThatTheSessionCheckAccep
   EXPECT_EQ(live.placements, frozen.project.placements) << "the run never touches the project";
 
   // The change set applies while the page's scope, protection and settings are the run's.
-  const MaterializedMovableScope scope = materialize_movable_scope(frozen);
-  const OptimisationSettings settings = make_optimisation_settings({});
-  PlanningWorkspace judged(live);
-  const ChangeSetFingerprints current{.scope = scope.scope_fingerprint,
-                                      .protection = scope.protection_fingerprint,
-                                      .settings = settings.fingerprint()};
-  EXPECT_TRUE(planning_change_set_acceptable(judged.checks(), live, change_set, current));
-  ChangeSetFingerprints other_settings = current;
-  other_settings.settings = make_optimisation_settings({.change_budget = 23}).fingerprint();
-  EXPECT_FALSE(planning_change_set_acceptable(judged.checks(), live, change_set, other_settings));
+  testing::expect_applies_only_under_its_settings(live, change_set, materialize_movable_scope(frozen),
+                                                  make_optimisation_settings({}),
+                                                  make_optimisation_settings({.change_budget = 23}));
 }
 
 TEST_F(OptimizationServiceTest, AChangeSetThatMovesALockedOrProtectedCardIsNeverApplied) {
@@ -76,9 +70,7 @@ TEST_F(OptimizationServiceTest, AChangeSetThatMovesALockedOrProtectedCardIsNever
   ASSERT_EQ(result.status, OptimisationStatus::Improved) << result.message_hu.toStdString();
   const PlanningChangeSet& change_set = *result.change_set;
   EXPECT_FALSE(change_set.changed_card_ids.contains("a"));
-  const ChangeSetFingerprints current{.scope = scope.scope_fingerprint,
-                                      .protection = scope.protection_fingerprint,
-                                      .settings = make_optimisation_settings({}).fingerprint()};
+  const ChangeSetFingerprints current = testing::expected_fingerprints(scope, make_optimisation_settings({}));
   PlanningWorkspace judged(live);
   ASSERT_TRUE(planning_change_set_acceptable(judged.checks(), live, change_set, current));
 

@@ -4,6 +4,7 @@
 #include "application/planning/services/continued_stage.h"
 #include "application/planning/services/optimization_objective.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/services/change_set_fingerprints.h"
 #include "tests/application/planning/services/early_exit_cases.h"
 
 #include <QJsonArray>
@@ -76,16 +77,8 @@ TEST_F(PartialRegenerationServiceTest, AFullRegenerationBackIntoTheSameCellsIsCo
   OptimisationSettings effective = settings;
   effective.accept_scope_closure = true;
   EXPECT_EQ(change_set.settings_fingerprint, effective.fingerprint());
-  const MaterializedMovableScope scope = materialize_movable_scope(frozen, {}, true);
-  PlanningWorkspace judged(live);
-  const ChangeSetFingerprints current{.scope = scope.scope_fingerprint,
-                                      .protection = scope.protection_fingerprint,
-                                      .settings = effective.fingerprint()};
-  EXPECT_TRUE(planning_change_set_acceptable(judged.checks(), live, change_set, current));
-  ChangeSetFingerprints altered = current;
-  altered.settings = settings.fingerprint();
-  EXPECT_FALSE(planning_change_set_acceptable(judged.checks(), live, change_set, altered))
-      << "the settings fingerprint no longer matches";
+  testing::expect_applies_only_under_its_settings(live, change_set, materialize_movable_scope(frozen, {}, true),
+                                                  effective, settings);
 }
 
 TEST_F(PartialRegenerationServiceTest, StartingErrorsOnMovableCardsAreRepairedAroundThemOnly) {
@@ -286,9 +279,7 @@ TEST_F(PartialRegenerationServiceTest, ARegenerationThatEndsIncompleteOffersItsC
   PlanningWorkspace judged(live);
   EXPECT_TRUE(judged.checks().evaluate_placement_snapshot(change_set.after_placements).errors.empty());
   EXPECT_TRUE(planning_change_set_acceptable(judged.checks(), live, change_set,
-                                             {.scope = change_set.scope_fingerprint,
-                                              .protection = change_set.protection_fingerprint,
-                                              .settings = change_set.settings_fingerprint}));
+                                             testing::carried_fingerprints(change_set)));
   ASSERT_FALSE(result.advisor.empty());
   EXPECT_EQ(result.advisor.front().affected_card_ids, QStringList{"away"});
 }
@@ -373,9 +364,7 @@ TEST_F(PartialRegenerationServiceTest, AWholeProjectRunOverAnEmptyTimetablePlace
   EXPECT_EQ(result.change_set->after_placements.size(), 32U);
   PlanningWorkspace judged(live);
   EXPECT_TRUE(planning_change_set_acceptable(judged.checks(), live, *result.change_set,
-                                             {.scope = result.change_set->scope_fingerprint,
-                                              .protection = result.change_set->protection_fingerprint,
-                                              .settings = result.change_set->settings_fingerprint}));
+                                             testing::carried_fingerprints(*result.change_set)));
 }
 
 }  // namespace

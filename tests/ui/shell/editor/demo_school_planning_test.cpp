@@ -24,7 +24,6 @@
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/dialog_localizer.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/segmented_control.h"
 
@@ -47,7 +46,6 @@ namespace zorvek {
 namespace {
 
 using testing::built_demo_folder;
-using testing::cancelling_window_dialogs;
 
 // Waits with the event loop running until the condition holds or the time is up.
 bool wait_with_events(const std::function<bool()>& condition, int timeout_ms) {
@@ -115,9 +113,6 @@ class DemoSchoolPlanning : public testing::EditorWindowTest {
   // The window's editor boxes run as the program runs them, each answered by a click on the
   // button with the next scripted text.
   MainWindow& open_planning_window(const ProjectAggregate& project) {
-    testing::install_application_theme();
-    install_dialog_localization(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-    service = std::make_shared<ProjectService>(data.repository, data.recovery, project);
     EditorDecisionProvider clicked_boxes{
         .ask =
             [this](ZorvekMessageBox& box) -> QAbstractButton* {
@@ -137,19 +132,7 @@ class DemoSchoolPlanning : public testing::EditorWindowTest {
             },
         .open = [](ZorvekMessageBox& box) { box.show(); },
     };
-    WindowDialogs dialogs = cancelling_window_dialogs(notices);
-    window = std::make_unique<MainWindow>(MainWindowOptions{
-        .settings = settings,
-        .project_service = service,
-        .interactive_prompts = true,
-        .dialogs = std::move(dialogs),
-        .editor_decisions = std::move(clicked_boxes),
-        .motion_enabled = false,
-    });
-    window->resize(1600, 960);
-    window->show();
-    QCoreApplication::processEvents();
-    return *window;
+    return open_window_answering(project, std::move(clicked_boxes), true, false, {1600, 960});
   }
 
   QStringList box_answers;

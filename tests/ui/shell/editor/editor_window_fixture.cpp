@@ -86,6 +86,13 @@ WindowDialogs cancelling_window_dialogs(QStringList& notices) {
 
 MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bool interactive_prompts,
                                                        bool motion) {
+  return open_window_answering(project, scripted_editor_decisions(decisions), interactive_prompts, motion,
+                               {1500, 900});
+}
+
+MainWindow& EditorWindowTest::open_window_answering(const ProjectAggregate& project,
+                                                    EditorDecisionProvider editor_decisions, bool interactive_prompts,
+                                                    bool motion, QSize size) {
   window.reset();
   install_application_theme();
   install_dialog_localization(*qobject_cast<QApplication*>(QCoreApplication::instance()));
@@ -96,10 +103,10 @@ MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bo
       .project_service = service,
       .interactive_prompts = interactive_prompts,
       .dialogs = std::move(dialogs),
-      .editor_decisions = scripted_editor_decisions(decisions),
+      .editor_decisions = std::move(editor_decisions),
       .motion_enabled = motion,
   });
-  window->resize(1500, 900);
+  window->resize(size);
   window->show();
   QCoreApplication::processEvents();
   return *window;

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -49,6 +50,10 @@ class EditorWindowTest : public ::testing::Test {
   // The same over the given project as it is.
   MainWindow& open_window_on(const ProjectAggregate& project, bool interactive_prompts = true,
                                        bool motion = true);
+  // The same with the editor's decision boxes answered by `editor_decisions` and the window
+  // shown at `size`.
+  MainWindow& open_window_answering(const ProjectAggregate& project, EditorDecisionProvider editor_decisions,
+                                    bool interactive_prompts, bool motion, QSize size);
   EditingSession& session() { return window->session(); }
   QString status() const { return window->statusBar()->currentMessage(); }
   // Cards "a" and "b" of the same class and teacher in the second lesson of Monday and of
