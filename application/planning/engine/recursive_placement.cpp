@@ -425,12 +425,11 @@ class RecursivePlacement {
   // leaves, and they all wait again, those that failed most first. The rest of the timetable
   // stays, so the placement goes on from what it has built rather than from the start.
   void leave_around_most_failed() {
+    const auto failures_of = [&](int unit) { return failures_[static_cast<std::size_t>(unit)]; };
     int most_failed = -1;
     for (const int unit : waiting_) {
       if (occupancy_.start_of(unit) >= 0) continue;
-      if (most_failed < 0 || failures_[static_cast<std::size_t>(unit)] > failures_[static_cast<std::size_t>(most_failed)]) {
-        most_failed = unit;
-      }
+      if (most_failed < 0 || failures_of(unit) > failures_of(most_failed)) most_failed = unit;
     }
     if (most_failed < 0) return;
     const std::vector<int>& own = problem_.units[static_cast<std::size_t>(most_failed)].resources;

@@ -58,7 +58,8 @@ class FinishingRunTest : public ::testing::Test {
 };
 
 TEST_F(FinishingRunTest, TheQualityPhaseStartsOnceForACompletePlanAndNeverWithoutQuality) {
-  const QStringList ids = school.add_own_subject_cards("a", "k1", "t1", 10) + school.add_own_subject_cards("b", "k3", "t2", 10);
+  const QStringList ids =
+      school.add_own_subject_cards("a", "k1", "t1", 10) + school.add_own_subject_cards("b", "k3", "t2", 10);
   for (const bool improve : {false, true}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     int started = 0;
@@ -210,7 +211,8 @@ class CoverageTest : public FinishingRunTest {
   // Thirty-four cards placed by a construction run, and two more left out, of class "k4"
   // unless told otherwise.
   void construct(int count = 34, const QString& x1_class = "k4", const QString& x2_class = "k4") {
-    placed = school.add_own_subject_cards("a", "k1", "t1", std::min(count, 20)) + school.add_own_subject_cards("b", "k3", "t2", std::max(0, count - 20));
+    placed = school.add_own_subject_cards("a", "k1", "t1", std::min(count, 20)) +
+             school.add_own_subject_cards("b", "k3", "t2", std::max(0, count - 20));
     frontier = placed + QStringList{"x1", "x2"};
     for (const auto& [id, class_id] : {std::pair{"x1", x1_class}, std::pair{"x2", x2_class}}) {
       testing::put(school.project.subjects, NamedEntity{.id = QString(id), .name = QString(id), .code = QString(id)});
@@ -305,7 +307,8 @@ TEST_F(CoverageTest, ACoverageRepairCancelledDuringTheSolveOrBringingAnErrorLeav
 
 TEST_F(FinishingRunTest, CoverageRunsForAPartialPlanUnderQuickEvenWithoutQuality) {
   // Thirty-two cards of k1 for its thirty cells, and fourteen of k3.
-  const QStringList ids = school.add_own_subject_cards("a", "k1", "t1", 32) + school.add_own_subject_cards("b", "k3", "t2", 14);
+  const QStringList ids =
+      school.add_own_subject_cards("a", "k1", "t1", 32) + school.add_own_subject_cards("b", "k3", "t2", 14);
   for (const bool improve : {false, true}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     FakeGlobalModel model{.extra = {}};

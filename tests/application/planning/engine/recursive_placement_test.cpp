@@ -165,15 +165,18 @@ PlantedWeek planted_week(std::uint64_t seed) {
       most_gaps = std::max(most_gaps, gaps_of(orders));
     }
     for (int day = 0; day < DAYS; ++day) {
-      week.model.buckets.push_back({.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = fewest, .budget_owner = t});
-      week.model.buckets.push_back({.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = most_gaps, .budget_owner = t});
+      week.model.buckets.push_back(
+          {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = fewest, .budget_owner = t});
+      week.model.buckets.push_back(
+          {.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = most_gaps, .budget_owner = t});
     }
     week.model.buckets.push_back({.kind = QualityBucket::Kind::TeacherWeekDays, .limit = days});
   }
   const int teacher_buckets = TEACHERS * (2 * DAYS + 1);
   for (int c = 0; c < CLASSES; ++c) {
     for (int day = 0; day < DAYS; ++day) {
-      week.model.buckets.push_back({.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0, .budget_owner = TEACHERS + c});
+      week.model.buckets.push_back(
+          {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0, .budget_owner = TEACHERS + c});
     }
   }
   for (const Planted& lesson : lessons) {
